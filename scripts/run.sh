@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what the project needs, builds it and starts the program.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/build.sh" "$root/build"
+exec "$root/build/quillane"
